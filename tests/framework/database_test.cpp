@@ -26,6 +26,18 @@ TEST(Database, OpensExecutesAndClosesAnSqliteFile) {
     database.ExecuteSQL("INSERT INTO t VALUES (1)");
 }
 
+TEST(Database, ReopenConnectsAgainWithTheSameConnectString) {
+    ScratchDirectory scratch;
+    Database database;
+    EXPECT_THROW(database.Reopen(), DbException);
+    database.Open(SqliteConnectString(scratch / "a.sqlite"));
+    database.ExecuteSQL("CREATE TABLE t (x INTEGER)");
+    EXPECT_FALSE(database.IsConnectionDead());
+    database.Reopen();
+    EXPECT_TRUE(database.IsOpen());
+    database.ExecuteSQL("INSERT INTO t VALUES (1)");
+}
+
 TEST(Database, FailedConnectCarriesTheDriverManagersDiagnosticWithoutThePassword) {
     Database database;
     try {
@@ -75,7 +87,14 @@ TEST(RedactPassword, HidesEveryPasswordKeyAndKeepsTheRest) {
         {"Server=h;Uid=u;Pwd=p;", "Server=h;Uid=u;Pwd=***;"},
         {"PASSWORD=abc;Uid=u", "PASSWORD=***;Uid=u"},
         {"pwd={a;b};Uid=u", "pwd=***;Uid=u"},
+        {"Pwd={a}}b;c};Uid=u", "Pwd=***;Uid=u"},
         {"/path/to/file.sqlite", "/path/to/file.sqlite"},
+        {"Driver=x;pqopt={sslmode=require password=s3cret};Uid=u",
+         "Driver=x;pqopt={sslmode=require password=***};Uid=u"},
+        {"pqopt={password='two words' host=h}", "pqopt={password=*** host=h}"},
+        {"Server=postgresql://me:s3cret@db.example:5432/lib", "Server=postgresql://me:***@db.example:5432/lib"},
+        {"cannot connect to Pwd=***: refused", "cannot connect to Pwd=***: refused"},
+        {"postgresql://db.example:5432/lib", "postgresql://db.example:5432/lib"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(RedactPassword(row.in), row.out) << row.in;
