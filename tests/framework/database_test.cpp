@@ -75,7 +75,14 @@ TEST(RedactPassword, HidesEveryPasswordKeyAndKeepsTheRest) {
         {"Server=h;Uid=u;Pwd=p;", "Server=h;Uid=u;Pwd=***;"},
         {"PASSWORD=abc;Uid=u", "PASSWORD=***;Uid=u"},
         {"pwd={a;b};Uid=u", "pwd=***;Uid=u"},
+        {"Pwd={a}}b;c};Uid=u", "Pwd=***;Uid=u"},
         {"/path/to/file.sqlite", "/path/to/file.sqlite"},
+        {"Driver=x;pqopt={sslmode=require password=s3cret};Uid=u",
+         "Driver=x;pqopt={sslmode=require password=***};Uid=u"},
+        {"pqopt={password='two words' host=h}", "pqopt={password=*** host=h}"},
+        {"Server=postgresql://me:s3cret@db.example:5432/lib", "Server=postgresql://me:***@db.example:5432/lib"},
+        {"cannot connect to Pwd=***: refused", "cannot connect to Pwd=***: refused"},
+        {"postgresql://db.example:5432/lib", "postgresql://db.example:5432/lib"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(RedactPassword(row.in), row.out) << row.in;
