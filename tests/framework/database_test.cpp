@@ -1,30 +1,42 @@
 #include "framework/database.h"
 
-#include <gtest/gtest.h>
-
 #include "framework/db_exception.h"
-#include "tests/support/scratch_directory.h"
-#include "tests/support/sql_script.h"
+#include "framework/recordset.h"
+#include "tests/library/backend_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace framework {
 namespace {
 
-using tavrin21::test::ScratchDirectory;
-using tavrin21::test::SqliteConnectString;
+using tavrin21::test::Backend;
 
-TEST(Database, OpensExecutesAndClosesAnSqliteFile) {
-    ScratchDirectory scratch;
-    Database database;
-    EXPECT_FALSE(database.IsOpen());
-    database.Open(SqliteConnectString(scratch / "a.sqlite"));
-    EXPECT_TRUE(database.IsOpen());
-    database.ExecuteSQL("CREATE TABLE t (x INTEGER)");
-    database.Close();
-    EXPECT_FALSE(database.IsOpen());
-    // A closed database opens again, and what was written is still there.
-    database.Open(SqliteConnectString(scratch / "a.sqlite"));
-    database.ExecuteSQL("INSERT INTO t VALUES (1)");
+class DatabaseTest : public tavrin21::test::BackendTest {
+protected:
+    std::string CountOfT(Database& database) {
+        Recordset rows(&database);
+        rows.Open("SELECT COUNT(*) AS n FROM t");
+        std::string count;
+        rows.GetFieldValue("n", count);
+        return count;
+    }
+};
+
+TEST_P(DatabaseTest, OpensExecutesAndClosesAndWhatWasWrittenStays) {
+    EXPECT_EQ(primary_->DbmsName(), GetParam() == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+    primary_->ExecuteSQL("CREATE TABLE t (x INTEGER)");
+    primary_->ExecuteSQL("INSERT INTO t VALUES (1)");
+    primary_->Close();
+    EXPECT_FALSE(primary_->IsOpen());
+    EXPECT_FALSE(primary_->IsConnectionDead());
+    primary_->Close();
+    EXPECT_EQ(CountOfT(*Connect("primary")), "1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends,
+                         DatabaseTest,
+                         tavrin21::test::kAllBackends,
+                         tavrin21::test::BackendName);
 
 TEST(Database, FailedConnectCarriesTheDriverManagersDiagnosticWithoutThePassword) {
     Database database;
@@ -59,8 +71,8 @@ TEST(DbException, LostConnectionStatesAreRecognised) {
     const struct {
         const char* state;
         bool lost;
-    } rows[] = {{"08S01", true}, {"08001", true}, {"57P01", true}, {"HY000", false},
-                {"42P01", false}, {"", false}};
+    } rows[] = {{"08S01", true},  {"08001", true},  {"57P01", true},
+                {"HY000", false}, {"42P01", false}, {"", false}};
     for (const auto& row : rows) {
         EXPECT_EQ(IsConnectionLostState(row.state), row.lost) << row.state;
     }
@@ -80,7 +92,8 @@ TEST(RedactPassword, HidesEveryPasswordKeyAndKeepsTheRest) {
         {"Driver=x;pqopt={sslmode=require password=s3cret};Uid=u",
          "Driver=x;pqopt={sslmode=require password=***};Uid=u"},
         {"pqopt={password='two words' host=h}", "pqopt={password=*** host=h}"},
-        {"Server=postgresql://me:s3cret@db.example:5432/lib", "Server=postgresql://me:***@db.example:5432/lib"},
+        {"Server=postgresql://me:s3cret@db.example:5432/lib",
+         "Server=postgresql://me:***@db.example:5432/lib"},
         {"cannot connect to Pwd=***: refused", "cannot connect to Pwd=***: refused"},
         {"postgresql://db.example:5432/lib", "postgresql://db.example:5432/lib"},
     };
